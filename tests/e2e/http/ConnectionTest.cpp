@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "HttpCall.h"
+
+namespace {
+
+using Then = RawReply::Then;
+
+TEST(HttpConnection, KeptForTheNextRequest) {
+    struct Row {
+        const char* name;
+        std::vector<RawReply> script;
+        int connections;
+    };
+    const Row rows[] = {
+        {"two in a row", {OkReply()}, 1},
+        {"after an error status", {{RawReplyBytes("500 Oops", "", "ok")}, OkReply()}, 1},
+        {"server closed it while idle", {{OkReply().bytes, Then::kClose}, OkReply()}, 2},
+        {"server closes it at the next request", {OkReply(), {"", Then::kClose}, OkReply()}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RawServer server(row.script);
+        HttpCall first(server.Url());
+        HttpCall second(server.Url());
+        EXPECT_GT(first.Send(), 0);
+        EXPECT_EQ(second.Post(L"body"), 200);
+        EXPECT_EQ(second.response, "ok");
+        EXPECT_EQ(server.AcceptCount(), row.connections);
+    }
+}
+
+TEST(HttpConnection, TwoThreadsUseAtMostTwo) {
+    RawServer server({OkReply()});
+    const auto work = [&server] {
+        for (int i = 0; i < 20; ++i) {
+            HttpCall call(server.Url());
+            EXPECT_EQ(call.Send(), 200);
+        }
+    };
+    std::thread other(work);
+    work();
+    other.join();
+    EXPECT_EQ(server.Requests().size(), 40u);
+    EXPECT_LE(server.AcceptCount(), 2);
+}
+
+TEST(HttpConnection, ObserverSeesTheExchange) {
+    RawServer server({OkReply()});
+    std::vector<HttpExchange> seen;
+    CurlHttpLibContext::SetExchangeObserver([&seen](const HttpExchange& exchange) {
+        seen.push_back(exchange);
+        throw std::runtime_error("dropped");
+    });
+    for (int i = 0; i < 2; ++i) {
+        HttpCall call(L"http://user:word@127.0.0.1:" + std::to_wstring(server.Port()) + L"/path?query");
+        EXPECT_EQ(call.Post(L""), 200);
+    }
+    CurlHttpLibContext::SetExchangeObserver(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].method, L"POST");
+    EXPECT_EQ(seen[1].url, server.Url(L"/path"));
+    EXPECT_EQ(seen[1].code, 200);
+    EXPECT_FALSE(seen[0].connectionReused);
+    EXPECT_TRUE(seen[1].connectionReused);
+}
+
+RawReply RedirectTo(const std::string& status, const std::string& location) {
+    return {RawReplyBytes(status, "Location: " + location + "\r\n", "moved")};
+}
+
+std::string Narrow(const std::wstring& url) {
+    return std::string(url.begin(), url.end());
+}
+
+TEST(HttpRedirect, OnOneHost) {
+    struct Row {
+        const char* name;
+        std::string status;
+        std::string location;
+        int expected;
+        std::string lastLine;
+        std::string lastBody;
+    };
+    const Row rows[] = {
+        {"302 turns into GET", "302 Found", "/next", 200, "GET /next ", ""},
+        {"relative, with blanks", "303 See Other", "n e?a#b", 200, "GET /dir/n%20e?a ", ""},
+        {"307 stays POST", "307 Temporary Redirect", "/next", 200, "POST /next ", "body"},
+        {"300 is a reply", "300 Multiple Choices", "/next", 300, "POST /dir/x ", "body"},
+        {"other scheme", "302 Found", "ftp://127.0.0.1/", kHttpRedirectRefused, "POST /dir/x ", "body"},
+        {"file", "302 Found", "file:///etc/passwd", kHttpRedirectRefused, "POST /dir/x ", "body"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RawServer server({RedirectTo(row.status, row.location), OkReply()});
+        HttpCall call(server.Url(L"/dir/x"), {{L"Authorization", L"secret"}});
+        EXPECT_EQ(call.Post(L"body"), row.expected);
+        EXPECT_EQ(call.response, row.expected == 200 ? "ok" : row.expected == 300 ? "moved" : "");
+        EXPECT_EQ(server.AcceptCount(), 1);
+        const std::string last = server.Requests().back();
+        EXPECT_EQ(last.find(row.lastLine), 0u) << last;
+        EXPECT_EQ(last.substr(last.find("\r\n\r\n") + 4), row.lastBody);
+        EXPECT_NE(last.find("Authorization: secret"), std::string::npos);
+    }
+}
+
+TEST(HttpRedirect, FiveAndNoMore) {
+    for (const int redirects : {5, 6}) {
+        std::vector<RawReply> script(static_cast<std::size_t>(redirects), RedirectTo("302 Found", "/again"));
+        script.push_back(OkReply());
+        RawServer server(script);
+        HttpCall call(server.Url());
+        EXPECT_EQ(call.Send(), redirects == 5 ? 200 : int{kHttpRedirectRefused});
+        EXPECT_EQ(server.Requests().size(), 6u);
+    }
+}
+
+TEST(HttpRedirect, SecretsStayWithTheirHost) {
+    RawServer other({OkReply()});
+    RawServer server({RedirectTo("302 Found", Narrow(other.Url(L"/there")))});
+    HttpCall call(server.Url(), {{L"authorization", L"secret"},
+                                 {L"Cookie", L"secret"},
+                                 {L"userId", L"secret"},
+                                 {L"Host", L"secret"},
+                                 {L"Accept-Language", L"zh-CN"}});
+    FileTransferHandler handler;
+    std::string body;
+    handler.SetWriteDataFunc([&body](const char* data, std::size_t& size, bool) {
+        body.append(data, size);
+        return true;
+    });
+    EXPECT_EQ(CurlHttpLibContext(&call.strategy).Request(call.response, &handler), 200);
+    EXPECT_EQ(body, "ok");
+    const std::string arrived = other.Requests().at(0);
+    EXPECT_EQ(arrived.find("secret"), std::string::npos) << arrived;
+    EXPECT_NE(arrived.find("Accept-Language: zh-CN"), std::string::npos);
+    EXPECT_NE(server.Requests()[0].find("authorization: secret"), std::string::npos);  // control step
+
+    RawServer bodyServer({RedirectTo("307 Temporary Redirect", Narrow(other.Url(L"/there")))});
+    HttpCall post(bodyServer.Url());
+    EXPECT_EQ(post.Post(L"secret"), kHttpRedirectRefused);
+    EXPECT_EQ(other.Requests().size(), 1u);
+}
+
+}  // namespace
