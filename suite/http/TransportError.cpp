@@ -4,8 +4,8 @@
 
 namespace {
 
-// X509_V_ERR_UNSPECIFIED. libcurl's value until it has read the chain's result, which it does after the name check: a
-// refusal with this value or 0 is one of the name.
+// X509_V_ERR_UNSPECIFIED. With OpenSSL, libcurl's value until it has read the chain's result, which it does after the
+// name check: a refusal with this value or 0 is one of the name. Other TLS backends of libcurl do not promise this.
 constexpr long kChainNotJudged = 1;
 
 struct Meaning {
@@ -54,11 +54,24 @@ Meaning MeaningOf(CURLcode result, long verifyResult) {
     }
 }
 
+// libcurl quotes a proxy setting as it is written: "Unsupported proxy scheme for 'socks9://user:word@host'". Everything
+// before the last "@" goes, as far back as user information can reach: a password may hold any character.
+std::string WithoutUserInformation(std::string text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos) {
+        return text;
+    }
+    const std::size_t scheme = text.find("://");
+    const std::size_t quote = text.find('\'');
+    const std::size_t begin = scheme < at ? scheme + 3 : quote < at ? quote + 1 : 0;
+    return text.erase(begin, at + 1 - begin);
+}
+
 }  // namespace
 
 TransportFailure DescribeFailure(CURLcode result, const std::string& detail, long verifyResult) {
     const Meaning meaning = MeaningOf(result, verifyResult);
-    std::string shown = detail.empty() ? curl_easy_strerror(result) : detail;
+    std::string shown = detail.empty() ? curl_easy_strerror(result) : WithoutUserInformation(detail);
     for (char& c : shown) {
         c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     }
